@@ -20,7 +20,8 @@ std::size_t layOutBlob(const ImageReader& image, Writer write) {
 
   std::uint64_t end = entries.size();
   for (std::size_t slot = 0; slot + entrySize <= entries.size(); slot += entrySize) {
-    auto entry = image.read<IMAGE_DEBUG_DIRECTORY>(directory.VirtualAddress + slot);
+    IMAGE_DEBUG_DIRECTORY entry;
+    std::memcpy(&entry, &entries[slot], entrySize);
     if (entry.AddressOfRawData != 0) {
       write(end, image.bytes(entry.AddressOfRawData, entry.SizeOfData));
     }

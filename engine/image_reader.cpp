@@ -1,9 +1,19 @@
 #include "engine/image_reader.h"
 
+#include <cstring>
+
 namespace pelloran {
 namespace {
 
 constexpr std::uint64_t pageSize = 0x1000;
+
+// Copies, because nothing in a damaged image need be aligned.
+template <typename T>
+T load(const void* source) noexcept {
+  T value;
+  std::memcpy(&value, source, sizeof value);
+  return value;
+}
 
 }  // namespace
 
@@ -86,6 +96,11 @@ void ImageReader::checkSectionTable() const {
       throw DamagedImage();
     }
   }
+}
+
+template <typename T>
+T ImageReader::read(std::uint64_t address) const {
+  return load<T>(bytes(address, sizeof(T)).data());
 }
 
 IMAGE_DATA_DIRECTORY ImageReader::dataDirectory(unsigned index) const {

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <span>
 
@@ -32,25 +31,15 @@ class ImageReader {
   // An entry of the data directory; empty if the image has too few.
   [[nodiscard]] IMAGE_DATA_DIRECTORY dataDirectory(unsigned index) const;
 
-  // An empty range is readable wherever it lies.
+  // An empty range is readable wherever it lies. Any other costs a walk of the section table.
   [[nodiscard]] std::span<const std::byte> bytes(std::uint64_t address, std::uint64_t size) const;
-
-  template <typename T>
-  [[nodiscard]] T read(std::uint64_t address) const {
-    return load<T>(bytes(address, sizeof(T)).data());
-  }
 
  private:
   struct Range;
   struct Section;
 
-  // Copies, because nothing in a damaged image need be aligned.
   template <typename T>
-  static T load(const void* source) noexcept {
-    T value;
-    std::memcpy(&value, source, sizeof value);
-    return value;
-  }
+  [[nodiscard]] T read(std::uint64_t address) const;
 
   template <typename OptionalHeader>
   void useLayout(std::uint64_t optionalHeader) noexcept;
