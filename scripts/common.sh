@@ -44,11 +44,12 @@ as_root() {
 }
 
 apt_install() {
-  # apt refuses to work until an interrupted installation has been finished.
-  as_root env DEBIAN_FRONTEND=noninteractive dpkg --configure --pending
+  # apt refuses to work after an interrupted installation until dpkg has done what it can.
+  as_root env DEBIAN_FRONTEND=noninteractive dpkg --configure --pending || true
   # An unrelated source may be broken; if it matters, the installation says so.
   as_root apt-get update || true
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install --yes --no-install-recommends "$@"
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install --yes --no-install-recommends --fix-broken --no-remove "$@"
 }
 
 install_missing_packages() {
