@@ -11,12 +11,16 @@ namespace pelloran {
 // is illegal. It is no std::exception, so that no handler for those mistakes it for one.
 struct PendingJavaException {};
 
-// For the result of a call into Java code, which says nothing about whether that code threw.
-template <typename T>
-T checked(JNIEnv* env, T result) {
+inline void throwIfPending(JNIEnv* env) {
   if (env->ExceptionCheck() == JNI_TRUE) {
     throw PendingJavaException();
   }
+}
+
+// For the result of a call into Java code, which says nothing about whether that code threw.
+template <typename T>
+T checked(JNIEnv* env, T result) {
+  throwIfPending(env);
   return result;
 }
 
@@ -25,7 +29,7 @@ T checked(JNIEnv* env, T result) {
 template <typename T>
 T* required(JNIEnv* env, T* result) {
   if (result == nullptr) {
-    checked(env, result);
+    throwIfPending(env);
     throw std::bad_alloc();
   }
   return result;
