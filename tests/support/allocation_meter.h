@@ -28,6 +28,8 @@ class Metering {
   Metering& operator=(const Metering&) = delete;
   ~Metering() { AllocationMeter::current = outer; }
 
+  [[nodiscard]] AllocationMeter* outerMeter() const { return outer; }
+
  private:
   AllocationMeter* outer;
 };

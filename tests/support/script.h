@@ -55,6 +55,8 @@ class ScriptedCall {
 
   ~ScriptedCall() { busy.store(false, std::memory_order_relaxed); }
 
+  [[nodiscard]] AllocationMeter* callersMeter() const { return unmetered.outerMeter(); }
+
   // Sets the last error if so.
   [[nodiscard]] bool fails() const {
     const auto failure = script().failures.find(function);

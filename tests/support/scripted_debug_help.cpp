@@ -33,12 +33,12 @@ Session& session() {
 }
 
 // The callback is the library's code, so it runs on the meter that the library's call came in on.
-void sendEvent(HANDLE process, std::string description, DWORD code, AllocationMeter* meter) {
+void sendEvent(const ScriptedCall& call, HANDLE process, std::string description, DWORD code) {
   if (script().sendsEvents && session().callback != nullptr) {
     IMAGEHLP_CBA_EVENT event{};
     event.code = code;
     event.desc = description.data();
-    const Metering metering(meter);
+    const Metering metering(call.callersMeter());
     session().callback(process, CBA_EVENT, reinterpret_cast<ULONG64>(&event), session().context);
   }
 }
@@ -92,12 +92,11 @@ BOOL WINAPI SymRegisterCallback64(HANDLE process, PSYMBOL_REGISTERED_CALLBACK64 
 
 DWORD64 WINAPI SymLoadModuleEx(HANDLE process, HANDLE file, const char* path, const char* name,
                                DWORD64 base, DWORD size, MODLOAD_DATA* data, DWORD flags) {
-  AllocationMeter* const meter = AllocationMeter::current;
   const ScriptedCall call(
       "SymLoadModuleEx", process, file, path, name, base, size, [&] { return describe(*data); },
       flags);
   require(session().open, "SymLoadModuleEx before SymInitialize");
-  sendEvent(process, std::string("loading ") + path, 1, meter);
+  sendEvent(call, process, std::string("loading ") + path, 1);
   if (call.fails()) {
     return 0;
   }
@@ -112,7 +111,6 @@ BOOL WINAPI SymUnloadModule64(HANDLE process, DWORD64 base) {
 
 BOOL WINAPI SymFromAddr(HANDLE process, DWORD64 address, DWORD64* displacement,
                         SYMBOL_INFO* symbol) {
-  AllocationMeter* const meter = AllocationMeter::current;
   const ScriptedCall call("SymFromAddr", process, address, displacement);
   const std::span buffer(reinterpret_cast<char*>(symbol), 2088);
   const std::span room = buffer.subspan(offsetof(SYMBOL_INFO, Name));
@@ -122,7 +120,7 @@ BOOL WINAPI SymFromAddr(HANDLE process, DWORD64 address, DWORD64* displacement,
 
   for (const Module& module : session().modules) {
     if (const DWORD64 offset = address - module.base; offset < module.size) {
-      sendEvent(process, "searching " + module.path, 2, meter);
+      sendEvent(call, process, "searching " + module.path, 2);
       if (offset % 2 != 0) {
         return FALSE;
       }

@@ -11,6 +11,9 @@ namespace {
 
 using testing::AnyOf;
 
+// Too long for a short string, so that each copy allocates.
+const std::string path = "C:/Program Files/Application/module.dll";
+
 struct Scenario {
   const char* name;
   Request request;
@@ -48,10 +51,6 @@ class FailingRequest : public StandInTest, public testing::WithParamInterface<Sc
   Reply undisturbed;
   std::size_t jniCalls = 0;
   std::size_t allocations = 0;
-
- public:
-  // Too long for a short string, so that each copy allocates.
-  static inline const std::string path = "C:/Program Files/Application/module.dll";
 };
 
 Reply thrown(std::size_t call) { return {.thrown = "failure " + std::to_string(call)}; }
@@ -99,8 +98,6 @@ TEST_P(FailingRequest, ReportsExhaustedMemory) {
     }
   }
 }
-
-const std::string& path = FailingRequest::path;
 
 INSTANTIATE_TEST_SUITE_P(
     , FailingRequest,

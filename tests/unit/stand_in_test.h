@@ -16,7 +16,6 @@ namespace pelloran::test {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::StartsWith;
 
 using Strings = std::vector<std::string>;
 

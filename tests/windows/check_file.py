@@ -11,13 +11,17 @@ from pathlib import Path
 dll = Path(sys.argv[1])
 
 
+def report(option):
+    text = subprocess.check_output(["llvm-readobj", option, dll], text=True)
+    print(text)  # CTest shows it if a check fails.
+    return text
+
+
 def names(option, key="Name"):
-    report = subprocess.check_output(["llvm-readobj", option, dll], text=True)
-    print(report)
-    return set(re.findall(rf"^\s*(?:{key}): (\S+)", report, re.M))
+    return set(re.findall(rf"^\s*{key}: (\S+)", report(option), re.M))
 
 
-headers = subprocess.check_output(["llvm-readobj", "--file-headers", dll], text=True)
+headers = report("--file-headers")
 for flag in ("FILE_MACHINE_ARM64 ", "CHARACTERISTICS_DYNAMIC_BASE", "CHARACTERISTICS_NX_COMPAT"):
     assert flag in headers, flag
 

@@ -29,12 +29,12 @@ class Dll : public testing::Test {
     return {.modulePath = module.path, .hexOffsets = {{hex(module.offsetOf(function))}}};
   }
 
-  // Writes a copy of the sample with a value changed, at an offset from its NT headers.
+  // Writes the sample to damagedPath with a value changed, at an offset from its NT headers.
   template <typename T>
-  void writeDamagedSample(const std::string& path, std::size_t offset, T value) const {
+  void writeDamagedSample(std::size_t offset, T value) const {
     Bytes file = readFile(sample.path);
     put(file, get<DWORD>(file, 0x3C) + offset, value);
-    std::ofstream(path, std::ios::binary)
+    std::ofstream(damagedPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::ssize(file));
   }
 
@@ -84,10 +84,10 @@ TEST_F(Dll, ReportsErrorsExactlyAndThenSucceeds) {
   EXPECT_EQ(library.call({.modulePath = "C:/none.dll"}),
             failure("LoadLibraryExA('C:/none.dll'), winapi error code: 2"));
 
-  writeDamagedSample(damagedPath, 0, DWORD{0});
+  writeDamagedSample(0, DWORD{0});
   EXPECT_EQ(library.call({.modulePath = damagedPath}),
             failure(std::string("LoadLibraryExA('") + damagedPath + "'), winapi error code: 193"));
-  writeDamagedSample(damagedPath, 0xB8, DWORD{0x7FFF0000});
+  writeDamagedSample(0xB8, DWORD{0x7FFF0000});
   EXPECT_EQ(library.call({.modulePath = damagedPath}), invalidDirectory);
 
   EXPECT_EQ(library.call(requestFor(sample, "staticFunction")), success({"staticFunction"}));
@@ -108,7 +108,7 @@ TEST_F(Dll, SurvivesDamagedHeaders) {
       continue;
     }
     for (const WORD value : std::initializer_list<WORD>{0, 0x20, 0x1000, 0x2000, 0xFFFF}) {
-      writeDamagedSample(damagedPath, offset, value);
+      writeDamagedSample(offset, value);
       replies.push_back(library.call({.debugHelpPath = scripted, .modulePath = damagedPath}));
       EXPECT_THAT(replies.back().error.value_or("none"),
                   AnyOf("none", *invalidDirectory.error, HasSubstr("LoadLibraryExA"),
